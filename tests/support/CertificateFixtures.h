@@ -45,6 +45,59 @@ inline QString encryptedKeyPem(EVP_PKEY *key, const QByteArray &password)
     return pem;
 }
 
+// DER: a tag, its length and its content.
+inline QByteArray der(quint8 tag, const QByteArray &content)
+{
+    QByteArray out(1, char(tag));
+    const qsizetype n = content.size();
+    if (n < 0x80) {
+        out += char(n);
+    } else if (n < 0x100) {
+        out += char(0x81);
+        out += char(n);
+    } else {
+        out += char(0x82);
+        out += char(n >> 8);
+        out += char(n & 0xFF);
+    }
+    return out + content;
+}
+
+inline QByteArray derInteger(quint64 value)
+{
+    QByteArray bytes;
+    do {
+        bytes.prepend(char(value & 0xFF));
+        value >>= 8;
+    } while (value);
+    if (quint8(bytes.front()) & 0x80)
+        bytes.prepend('\0');
+    return der(0x02, bytes);
+}
+
+// An encrypted PKCS#8 key whose key derivation asks for the given work, built by hand so that
+// nothing is derived to make it: PBES2 with PBKDF2 (`iterations`) or, when `scryptN` is not 0,
+// with scrypt (N, r = 8, p = 1), and AES-256-CBC. Its encrypted body is filler: a reader that
+// derived the key would find it does not decrypt.
+inline QString costlyKeyPem(quint64 iterations, quint64 scryptN = 0)
+{
+    const auto seq = [](const QByteArray &content) { return der(0x30, content); };
+    const QByteArray pbes2Oid = QByteArray::fromHex("06092a864886f70d01050d");
+    const QByteArray pbkdf2Oid = QByteArray::fromHex("06092a864886f70d01050c");
+    const QByteArray scryptOid = QByteArray::fromHex("06092b06010401da47040b");
+    const QByteArray hmacSha256 = seq(QByteArray::fromHex("06082a864886f70d02090500"));
+    const QByteArray aes256Cbc = seq(QByteArray::fromHex("060960864801650304012a") + der(0x04, QByteArray(16, '\x11')));
+    const QByteArray salt = der(0x04, QByteArray(8, '\x22'));
+    const QByteArray kdf = scryptN ? seq(scryptOid + seq(salt + derInteger(scryptN) + derInteger(8) + derInteger(1)))
+                                   : seq(pbkdf2Oid + seq(salt + derInteger(iterations) + hmacSha256));
+    const QByteArray info = seq(seq(pbes2Oid + seq(kdf + aes256Cbc)) + der(0x04, QByteArray(48, '\x33')));
+    QString pem = QStringLiteral("-----BEGIN ENCRYPTED PRIVATE KEY-----\n");
+    const QByteArray base64 = info.toBase64();
+    for (qsizetype i = 0; i < base64.size(); i += 64)
+        pem += QString::fromLatin1(base64.mid(i, 64)) + u'\n';
+    return pem + QStringLiteral("-----END ENCRYPTED PRIVATE KEY-----\n");
+}
+
 // A certificate for `subjectKey` named "O=Test Lab, CN=`subject`", signed by `issuerKey` in the
 // name of "O=Test Lab, CN=`issuer`", valid between the two instants.
 inline QString certificatePem(EVP_PKEY *subjectKey, const char *subject, EVP_PKEY *issuerKey, const char *issuer,
